@@ -32,7 +32,35 @@ private slots:
     void readSkipsGapsAndStopsAt25();
     void writeTouchesKeysUpTo25_data();
     void writeTouchesKeysUpTo25();
+    void placeTextShowsTheServer_data();
+    void placeTextShowsTheServer();
 };
+
+void TestDbList::placeTextShowsTheServer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("folder") << "/srv/pénztár"
+                            << "/srv/pénztár";
+    QTest::newRow("server with port and user") << "postgresql://kovacs@192.168.1.10:5433/penztar"
+                                               << "kiszolgáló: 192.168.1.10:5433/penztar, felhasználó: kovacs";
+    QTest::newRow("server on its standard port") << "postgresql://iroda/penztar"
+                                                 << "kiszolgáló: iroda/penztar";
+    QTest::newRow("this computer's server") << "postgresql:///penztar"
+                                            << "helyi kiszolgáló: penztar";
+    QTest::newRow("IPv6 address") << "postgresql://[::1]:5432/penztar"
+                                  << "kiszolgáló: [::1]:5432/penztar";
+    // Never taken for a folder, and its text is shown for the user to mend.
+    QTest::newRow("malformed address") << "postgresql://kovacs:titok@iroda/penztar"
+                                       << "hibás kiszolgáló cím: postgresql://kovacs:titok@iroda/penztar";
+}
+
+void TestDbList::placeTextShowsTheServer()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(DatabaseList::PlaceText(path), shown);
+}
 
 void TestDbList::readSkipsGapsAndStopsAt25()
 {

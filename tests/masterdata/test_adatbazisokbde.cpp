@@ -4,9 +4,13 @@
 #include "engine.h"
 #include "inibytes.h"
 #include "modaldialogs.h"
+#include "passwordprompts.h"
+#include "passwordrole.h"
 #include "scriptedfiledialogs.h"
 #include "scriptedmessages.h"
+#include "serveraddress.h"
 #include "session.h"
+#include "testserver.h"
 #include "tfrm_adatbazisokbde.h"
 #include "tfrm_adatbazisokbde_szerkeszt.h"
 #include "util.h"
@@ -19,13 +23,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace {
+
+const QString RightPassword = QStringLiteral("<the role's password>");
+
+// What the entry form shows after OK: still open (refused), and the texts of its fields.
+struct AfterOk
+{
+    bool open = false;
+    QStringList fields;
+};
+
+QStringList FieldTexts(const Tfrm_AdatbazisokBDE_Szerkeszt *form)
+{
+    QStringList texts;
+    for (const char *name : {"adatbazis_nev", "utvonal", "edKiszolgalo", "edPort", "edAdatbazis", "edFelhasznalo"})
+        texts.append(form->findChild<QLineEdit *>(name)->text());
+    return texts;
+}
 
 // Runs `fill` on the entry form once it is open (modal), then presses its OK or Mégsem.
 void OnEntryForm(std::function<void(Tfrm_AdatbazisokBDE_Szerkeszt *)> fill, bool ok = true, int tries = 200)
@@ -54,6 +77,33 @@ void Press(Tfrm_AdatbazisokBDE *form, Qt::Key key, Qt::KeyboardModifiers modifie
     QTest::keyClick(form->grid(), key, modifiers);
 }
 
+// Fills the open entry form (fields: the folder; or server, port, database, user when server), presses OK and
+// tells what it showed then; a form that stayed open is cancelled.
+void OnEntryFormOk(const QString &name, bool server, const QStringList &fields, AfterOk *after, int tries = 200)
+{
+    QTimer::singleShot(10, [=] {
+        auto *form = qobject_cast<Tfrm_AdatbazisokBDE_Szerkeszt *>(QApplication::activeModalWidget());
+        if (!form) {
+            if (tries > 0)
+                OnEntryFormOk(name, server, fields, after, tries - 1);
+            else
+                QFAIL("the entry form did not open");
+            return;
+        }
+        form->findChild<QRadioButton *>(server ? "rbKiszolgalo" : "rbMappa")->click();
+        form->findChild<QLineEdit *>("adatbazis_nev")->setText(name);
+        const QStringList edits =
+            server ? QStringList{"edKiszolgalo", "edPort", "edAdatbazis", "edFelhasznalo"} : QStringList{"utvonal"};
+        for (int i = 0; i < edits.size(); ++i)
+            form->findChild<QLineEdit *>(edits.at(i))->setText(fields.value(i));
+        QTest::mouseClick(form->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        after->open = form->isVisible();
+        after->fields = FieldTexts(form);
+        if (form->isVisible())
+            form->reject();
+    });
+}
+
 void Type(Tfrm_AdatbazisokBDE_Szerkeszt *form, const QString &name, const QString &folder)
 {
     auto *nameEdit = form->findChild<QLineEdit *>("adatbazis_nev");
@@ -71,6 +121,7 @@ class TestAdatbazisok : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void loadsSortedRenumbersOnClose();
     void closingWithoutAChangeKeepsTheFile();
@@ -81,6 +132,11 @@ private slots:
     void entryFormBrowsesAndRefusesSemicolon();
     void rowActionsUseTheRowsFolder();
     void restoredDatabaseJoinsTheRows();
+    void entryFormWritesFolderOrServer_data();
+    void entryFormWritesFolderOrServer();
+    void serverEntryOpensOnItsServer();
+    void testOfAServerEntry_data();
+    void testOfAServerEntry();
 
 private:
     void write(const QStringList &keysAndValues);
@@ -95,6 +151,13 @@ private:
     ScriptedFileDialogs m_dialogs;
     std::unique_ptr<Tfrm_AdatbazisokBDE> m_form;
 };
+
+void TestAdatbazisok::initTestCase()
+{
+    // The user's own password file and variable are no part of the test.
+    qputenv("PGPASSFILE", m_dir.filePath("nincs.pgpass").toLocal8Bit());
+    qunsetenv("PGPASSWORD");
+}
 
 void TestAdatbazisok::init()
 {
@@ -350,6 +413,192 @@ void TestAdatbazisok::restoredDatabaseJoinsTheRows()
     form->reject();
     QCOMPARE(savedEntries(), (QStringList{"ConStr1=Alfa;" + db + ";", "ConStr2=Béta;" + target + ";",
                                           "ConStr3=Omega;" + m_root + "/o;"}));
+}
+
+void TestAdatbazisok::entryFormWritesFolderOrServer_data()
+{
+    // In the fields: $host, $port, $db, $user stand for a role of its own on the test server that logs in with a
+    // password over TCP; $socketdb for a database reached through the server's socket without one.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QStringList>("fields"); // the folder; or server, port, database, user
+    QTest::addColumn<bool>("needsServer");
+    QTest::addColumn<QVariantList>("typed"); // passwords typed when asked; invalid: Mégsem
+    QTest::addColumn<QString>("stored");     // the new entry in the ini; empty: the form stays open
+    QTest::addColumn<QString>("shown");      // the path as the list shows it
+    QTest::addColumn<QString>("message");    // the start of the error shown; empty: none
+
+    const QVariantList right{RightPassword};
+    QTest::newRow("folder") << "Helyi" << false << QStringList{"/srv/pénztár"} << false << QVariantList{}
+                            << "Helyi;/srv/pénztár;"
+                            << "/srv/pénztár"
+                            << "";
+    QTest::newRow("server, password typed") << "Központ" << true << QStringList{"$host", "$port", "$db", "$user"}
+                                            << true << right << "Központ;postgresql://$user@$host:$port/$db;"
+                                            << "kiszolgáló: $host:$port/$db, felhasználó: $user"
+                                            << "";
+    QTest::newRow("server, wrong password, then right")
+        << "Központ" << true << QStringList{"$host", "$port", "$db", "$user"} << true
+        << QVariantList{"rossz", RightPassword} << "Központ;postgresql://$user@$host:$port/$db;"
+        << "kiszolgáló: $host:$port/$db, felhasználó: $user"
+        << "";
+    QTest::newRow("this computer's server through its socket")
+        << "Helyi szerver" << true << QStringList{"", "", "$socketdb", ""} << true << QVariantList{}
+        << "Helyi szerver;postgresql:///$socketdb;"
+        << "helyi kiszolgáló: $socketdb"
+        << "";
+    QTest::newRow("address typed into the folder field")
+        << "Kézi cím" << false << QStringList{"POSTGRESQL://$user@$host:$port/$db"} << true << right
+        << "Kézi cím;postgresql://$user@$host:$port/$db;"
+        << "kiszolgáló: $host:$port/$db, felhasználó: $user"
+        << "";
+    QTest::newRow("password cancelled") << "Központ" << true << QStringList{"$host", "$port", "$db", "$user"} << true
+                                        << QVariantList{QVariant()} << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("missing database") << "Központ" << true << QStringList{"", "", "dromvel_nincs_ilyen", ""} << true
+                                      << QVariantList{} << ""
+                                      << ""
+                                      << "Az adatbázis nem nyitható meg:\nAz adatbázis nem létezik a kiszolgálón.";
+    QTest::newRow("server not reachable")
+        << "Központ" << true << QStringList{"127.0.0.1", "1", "penztar", "kovacs"} << false << QVariantList{} << ""
+        << ""
+        << "Az adatbázis nem nyitható meg:\nAz adatbázis-kiszolgáló nem érhető el.";
+    QTest::newRow("password in an address")
+        << "Kézi cím" << false << QStringList{"postgresql://kovacs:titok@iroda/penztar"} << false << QVariantList{}
+        << ""
+        << ""
+        << "Hibás kiszolgáló cím";
+    QTest::newRow("space in the user") << "Központ" << true << QStringList{"iroda", "", "penztar", "Kovács Béla"}
+                                       << false << QVariantList{} << ""
+                                       << ""
+                                       << "Hibás kiszolgáló cím";
+    QTest::newRow("no database name") << "Központ" << true << QStringList{"iroda", "5432", "", "kovacs"} << false
+                                      << QVariantList{} << ""
+                                      << ""
+                                      << "Adja meg az adatbázis nevét a kiszolgálón.";
+    QTest::newRow("port 0") << "Központ" << true << QStringList{"iroda", "0", "penztar", ""} << false << QVariantList{}
+                            << ""
+                            << ""
+                            << "A port 1 és 65535 közötti szám";
+}
+
+// What the entry form lets into the list, and what it refuses with the form kept open as typed. A password
+// is never part of an entry.
+void TestAdatbazisok::entryFormWritesFolderOrServer()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, server);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, needsServer);
+    QFETCH(QVariantList, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    if (needsServer && !TestServer::inUse())
+        QSKIP("needs the PostgreSQL test server (the _pg run)");
+    std::unique_ptr<PasswordRole> role;
+    QString socketDatabase;
+    if (needsServer) {
+        role = std::make_unique<PasswordRole>();
+        socketDatabase = TestServer::newDatabase();
+    }
+    const auto fill = [&](QString text) {
+        if (role)
+            text.replace("$host", role->host)
+                .replace("$port", QString::number(role->port))
+                .replace("$user", role->user)
+                .replace("$socketdb", ServerAddress::parse(socketDatabase)->database)
+                .replace("$db", role->database);
+        return text;
+    };
+    for (QString &field : fields)
+        field = fill(field);
+    for (QVariant &answer : typed)
+        if (answer == RightPassword)
+            answer = role->password;
+
+    write({"ConStr1", "Meglévő;/srv/meglevo;"});
+    Tfrm_AdatbazisokBDE *form = open();
+    PasswordPrompts prompts(typed);
+    AfterOk after;
+    OnEntryFormOk(name, server, fields, &after);
+    Press(form, Qt::Key_Insert);
+
+    QCOMPARE(prompts.seen.size(), typed.size());
+    QVERIFY2(message.isEmpty() ? m_messages.shown.isEmpty()
+                               : m_messages.shown.size() == 1 && m_messages.shown.first().text.startsWith(message),
+             qPrintable(m_messages.texts().join('|')));
+    QCOMPARE(after.open, stored.isEmpty());
+    if (after.open) // refused: what was typed is still there to mend
+        QCOMPARE(after.fields, (QStringList{name, server ? QString() : fields.value(0)} +
+                                (server ? fields : QStringList{"", "", "", ""})));
+    else
+        QCOMPARE(form->grid()->model()->index(form->currentRow(), 1).data().toString(), fill(shown));
+    form->done(QDialog::Rejected);
+    QStringList expected{"ConStr1=Meglévő;/srv/meglevo;"};
+    if (!stored.isEmpty()) // the new entry sorts before the one there
+        expected = QStringList{"ConStr1=" + fill(stored), "ConStr2=Meglévő;/srv/meglevo;"};
+    QCOMPARE(savedEntries(), expected);
+    if (role) {
+        QFile ini(m_session.iniPath);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ini.readAll();
+        QVERIFY(!bytes.contains(role->password.toUtf8()));
+        QVERIFY(!bytes.contains(role->password.toLatin1()));
+    }
+    if (!socketDatabase.isEmpty())
+        TestServer::dropDatabase(socketDatabase);
+}
+
+// An entry of a server opens in the Kiszolgáló choice; renaming it needs no server.
+void TestAdatbazisok::serverEntryOpensOnItsServer()
+{
+    Tfrm_AdatbazisokBDE_Szerkeszt form(m_session, m_messages, m_dialogs, "Központ",
+                                       "postgresql://kovacs@127.0.0.1:1/penztar");
+    form.show();
+    QVERIFY(form.findChild<QRadioButton *>("rbKiszolgalo")->isChecked());
+    QVERIFY(!form.findChild<QLineEdit *>("utvonal")->isVisible());
+    QCOMPARE(FieldTexts(&form), (QStringList{"Központ", "", "127.0.0.1", "1", "penztar", "kovacs"}));
+    form.findChild<QLineEdit *>("adatbazis_nev")->setText("Központi pénztár");
+    QTest::mouseClick(form.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(form.folder(), QStringLiteral("postgresql://kovacs@127.0.0.1:1/penztar"));
+}
+
+void TestAdatbazisok::testOfAServerEntry_data()
+{
+    QTest::addColumn<QString>("path"); // $socketdb: a database on the test server
+    QTest::addColumn<bool>("needsServer");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("reachable") << "$socketdb" << true << "info"
+                               << "Az adatbázis elérhető a kiszolgálón";
+    QTest::newRow("not reachable") << "postgresql://kovacs@127.0.0.1:1/penztar" << false << "error"
+                                   << "Az adatbázis nem nyitható meg:\nAz adatbázis-kiszolgáló nem érhető el.";
+}
+
+// Teszt opens a server entry's database instead of looking for a folder of that name.
+void TestAdatbazisok::testOfAServerEntry()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, needsServer);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    if (needsServer && !TestServer::inUse())
+        QSKIP("needs the PostgreSQL test server (the _pg run)");
+    if (path == "$socketdb")
+        path = TestServer::newDatabase();
+    write({"ConStr1", "Központ;" + path + ";"});
+    Tfrm_AdatbazisokBDE *form = open();
+    form->testAction()->trigger();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown.first().kind, kind);
+    QVERIFY2(m_messages.shown.first().text.startsWith(message), qPrintable(m_messages.shown.first().text));
+    form->done(QDialog::Rejected);
+    if (needsServer)
+        TestServer::dropDatabase(path);
 }
 
 QTEST_MAIN(TestAdatbazisok)
