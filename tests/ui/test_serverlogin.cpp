@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -132,6 +133,8 @@ void TestServerLogin::otherFailuresAreNotAsked_data()
     QTest::newRow("password in the address") << "postgresql://senki:titok@127.0.0.1/dromvel" << false
                                              << "Hibás kiszolgáló cím: postgresql://senki:titok@127.0.0.1/dromvel";
     QTest::newRow("missing database") << "missing" << true << "Az adatbázis nem létezik a kiszolgálón.";
+    QTest::newRow("turned away by pg_hba.conf")
+        << "turned away" << true << "A kiszolgáló nem engedi be ezt a munkahelyet";
 }
 
 void TestServerLogin::otherFailuresAreNotAsked()
@@ -149,6 +152,13 @@ void TestServerLogin::otherFailuresAreNotAsked()
         ServerAddress address = *ServerAddress::parse(TestServer::newDatabase());
         TestServer::dropDatabase(address.toString());
         path = address.toString();
+    }
+    std::optional<PasswordRole> role;
+    if (path == "turned away") {
+        role.emplace();
+        TestServer::turnAway(role->user);
+        path = role->address();
+        qputenv("PGPASSWORD", role->password.toUtf8());
     }
     PasswordPrompts prompts({QStringLiteral("bármi")});
     QString message;
